@@ -1,0 +1,299 @@
+#include "download/downloader.h"
+#include "hook_recorder.h"
+#include "package_server.h"
+#include "scratch_folder.h"
+#include "test_settings.h"
+
+#include <atomic>
+#include <csignal>
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <limits>
+#include <sys/resource.h>
+
+namespace sorvo::download::testing {
+namespace {
+
+namespace fs = std::filesystem;
+using Kinds = std::vector<int32_t>;
+
+int32_t code(MessageCode c) {
+    return static_cast<int32_t>(c);
+}
+
+TEST(Download, CompletePackageArrivesIntactAndReplacesTheOldFile) {
+    const std::string first = makePackage(3 * 1024 * 1024 + 17, 1);
+    const std::string second = makePackage(200 * 1024, 2);
+    std::atomic<const std::string*> current = &first;
+    PackageServer server([&](httplib::Server& s) {
+        s.Get("/pkg.exe", [&](const auto& req, auto& res) { serve(req, res, {*current.load()}); });
+    });
+    ScratchFolder folder;
+    const std::string target = folder.file("pkg.exe");
+    writeFile(target, "an older package");
+
+    HookRecorder hooks;
+    HookRecorder again;
+    Downloader downloader;
+    int32_t bytesAtFinish = -1;
+    DownloadSettings settings = quickSettings(server.url("/pkg.exe"), target, hooks);
+    const EventHook record = settings.eventHook;
+    settings.eventHook = [&](int32_t kind, int32_t a, int32_t b, int32_t c, int32_t d) {
+        if (kind == Finished) bytesAtFinish = bytesDone(downloader);
+        return record(kind, a, b, c, d);
+    };
+    const auto end = runToEnd(downloader, settings, hooks);
+    ASSERT_TRUE(end);
+    const auto size = static_cast<int32_t>(first.size());
+    EXPECT_EQ(hooks.kinds(), (Kinds{SizeKnown, Finished}));
+    EXPECT_EQ(hooks.events().front().c, size);
+    EXPECT_EQ(end->c, size);
+    EXPECT_EQ(bytesAtFinish, size);
+    EXPECT_EQ(bytesDone(downloader), size);
+    EXPECT_GT(currentSpeed(downloader), 0);
+    EXPECT_GT(overallRate(), 0);
+    EXPECT_TRUE(readFile(target) == first);
+    EXPECT_FALSE(fs::exists(target + ".part"));
+    EXPECT_TRUE(hooks.messages().empty());
+    EXPECT_FALSE(hooks.ranOnTestThread());
+
+    // The same Downloader serves the next download with fresh counters.
+    current = &second;
+    DownloadSettings next = quickSettings(server.url("/pkg.exe"), target, again);
+    ASSERT_TRUE(runToEnd(downloader, next, again));
+    EXPECT_EQ(again.kinds(), (Kinds{SizeKnown, Finished}));
+    EXPECT_EQ(bytesDone(downloader), static_cast<int32_t>(second.size()));
+    EXPECT_TRUE(readFile(target) == second);
+}
+
+TEST(Download, WithoutContentLengthFinishesAtTheCleanEndWithoutASize) {
+    const std::string package = makePackage(700 * 1024);
+    PackageServer server([&](httplib::Server& s) {
+        s.Get("/pkg.exe", [&](const auto& req, auto& res) {
+            serve(req, res, {.body = package, .chunked = true});
+        });
+    });
+    ScratchFolder folder;
+    HookRecorder hooks;
+    Downloader downloader;
+    DownloadSettings settings = quickSettings(server.url("/pkg.exe"), folder.file("p.exe"), hooks);
+    ASSERT_TRUE(runToEnd(downloader, settings, hooks));
+    EXPECT_EQ(hooks.kinds(), (Kinds{Finished}));
+    EXPECT_EQ(hooks.events().back().c, static_cast<int32_t>(package.size()));
+    EXPECT_TRUE(readFile(folder.file("p.exe")) == package);
+}
+
+TEST(Download, ErrorStatusFailsAndLeavesTheTargetAlone) {
+    std::atomic<int> serverErrors = 0;
+    PackageServer server([&](httplib::Server& s) {
+        s.Get("/missing.exe", [](const auto&, auto& res) {
+            res.status = 404;
+            res.set_content("<html>not here</html>", "text/html");
+        });
+        s.Get("/broken.exe", [&](const auto&, auto& res) {
+            ++serverErrors;
+            res.status = 500;
+            res.set_content("<html>oops</html>", "text/html");
+        });
+    });
+    ScratchFolder folder;
+    const std::string target = folder.file("pkg.exe");
+    writeFile(target, "the package from last time");
+    HookRecorder notFound;
+    HookRecorder broken;
+    Downloader downloader;
+
+    DownloadSettings settings = quickSettings(server.url("/missing.exe"), target, notFound);
+    const auto end = runToEnd(downloader, settings, notFound);
+    ASSERT_TRUE(end);
+    EXPECT_EQ(notFound.kinds(), (Kinds{Failed}));
+    EXPECT_EQ(end->a, code(MessageCode::HttpError));
+    ASSERT_EQ(notFound.messages().size(), 1u);
+    EXPECT_EQ(notFound.messages()[0].httpStatus, 404);
+    EXPECT_EQ(notFound.messages()[0].url, server.url("/missing.exe"));
+    EXPECT_FALSE(notFound.messages()[0].text.empty());
+    EXPECT_EQ(server.requests().size(), 1u) << "a 404 is not retried";
+
+    // A server error is retried, then reported.
+    settings = quickSettings(server.url("/broken.exe"), target, broken);
+    settings.maxRetries = 2;
+    ASSERT_TRUE(runToEnd(downloader, settings, broken));
+    EXPECT_EQ(broken.kinds(), (Kinds{Retrying, Retrying, Failed}));
+    EXPECT_EQ(broken.messages().back().httpStatus, 500);
+    EXPECT_EQ(serverErrors, 3);
+
+    EXPECT_EQ(readFile(target), "the package from last time");
+    EXPECT_FALSE(fs::exists(target + ".part"));
+}
+
+TEST(Download, FollowsRedirectsToHttpOnly) {
+    const std::string package = makePackage(100 * 1024);
+    PackageServer server([&](httplib::Server& s) {
+        s.Get("/old.exe", [](const auto&, auto& res) { res.set_redirect("/pkg.exe"); });
+        s.Get("/local.exe",
+              [](const auto&, auto& res) { res.set_redirect("file:///etc/hostname"); });
+        s.Get("/pkg.exe", [&](const auto& req, auto& res) { serve(req, res, {package}); });
+    });
+    ScratchFolder folder;
+    HookRecorder moved;
+    HookRecorder local;
+    Downloader downloader;
+
+    DownloadSettings settings = quickSettings(server.url("/old.exe"), folder.file("a.exe"), moved);
+    ASSERT_TRUE(runToEnd(downloader, settings, moved));
+    EXPECT_EQ(moved.kinds(), (Kinds{SizeKnown, Finished}));
+    EXPECT_TRUE(readFile(folder.file("a.exe")) == package);
+
+    settings = quickSettings(server.url("/local.exe"), folder.file("b.exe"), local);
+    const auto end = runToEnd(downloader, settings, local);
+    ASSERT_TRUE(end);
+    EXPECT_EQ(end->kind, Failed);
+    EXPECT_FALSE(fs::exists(folder.file("b.exe")));
+}
+
+TEST(Download, UnusableTargetFolderFailsBeforeAsking) {
+    PackageServer server([](httplib::Server& s) {
+        s.Get("/pkg.exe", [](const auto& req, auto& res) { serve(req, res, {makePackage(1000)}); });
+    });
+    ScratchFolder folder;
+    writeFile(folder.file("plain"), "a file, not a folder");
+    Downloader downloader;
+
+    for (const std::string& target :
+         {folder.file("missing/pkg.exe"), folder.file("plain/pkg.exe")}) {
+        SCOPED_TRACE(target);
+        HookRecorder hooks;
+        DownloadSettings settings = quickSettings(server.url("/pkg.exe"), target, hooks);
+        const auto end = runToEnd(downloader, settings, hooks);
+        ASSERT_TRUE(end);
+        EXPECT_EQ(hooks.kinds(), (Kinds{Failed}));
+        EXPECT_EQ(end->a, code(MessageCode::TargetUnusable));
+        ASSERT_EQ(hooks.messages().size(), 1u);
+        EXPECT_NE(hooks.messages()[0].text.find(target), std::string::npos);
+    }
+    EXPECT_FALSE(fs::exists(folder.file("missing")));
+    EXPECT_TRUE(server.requests().empty());
+}
+
+// The file size limit turns the n-th write into EFBIG, the way a full disk fails a write.
+class FileSizeLimit {
+  public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        getrlimit(RLIMIT_FSIZE, &saved_);
+        previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = saved_;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit() {
+        setrlimit(RLIMIT_FSIZE, &saved_);
+        std::signal(SIGXFSZ, previousHandler_);
+    }
+
+  private:
+    rlimit saved_{};
+    void (*previousHandler_)(int) = nullptr;
+};
+
+TEST(Download, WriteErrorFailsAndRemovesThePartFile) {
+    const std::string package = makePackage(1024 * 1024);
+    PackageServer server([&](httplib::Server& s) {
+        s.Get("/pkg.exe", [&](const auto& req, auto& res) { serve(req, res, {package}); });
+    });
+    ScratchFolder folder;
+    HookRecorder hooks;
+    Downloader downloader;
+    DownloadSettings settings = quickSettings(server.url("/pkg.exe"), folder.file("p.exe"), hooks);
+    {
+        const FileSizeLimit limit(256 * 1024);
+        const auto end = runToEnd(downloader, settings, hooks);
+        ASSERT_TRUE(end);
+        EXPECT_EQ(end->kind, Failed);
+        EXPECT_EQ(end->a, code(MessageCode::WriteFailed));
+    }
+    EXPECT_FALSE(fs::exists(folder.file("p.exe")));
+    EXPECT_FALSE(fs::exists(folder.file("p.exe.part")));
+}
+
+TEST(Download, SettingsThatCannotWorkAreRefused) {
+    PackageServer server([](httplib::Server& s) {
+        s.Get("/pkg.exe", [](const auto& req, auto& res) { serve(req, res, {makePackage(1000)}); });
+        s.Get("/notes.txt", [](const auto& req, auto& res) { serve(req, res, {"notes"}); });
+    });
+    ScratchFolder folder;
+    HookRecorder noAddress;
+    HookRecorder noPath;
+    HookRecorder wrongType;
+    HookRecorder otherScheme;
+    HookRecorder upperCase;
+    Downloader downloader;
+    const auto refused = [&](DownloadSettings settings, HookRecorder& hooks) {
+        const auto end = runToEnd(downloader, settings, hooks);
+        return end && end->kind == Failed && end->a == code(MessageCode::Refused);
+    };
+
+    EXPECT_TRUE(refused(quickSettings("", folder.file("a.exe"), noAddress), noAddress));
+    EXPECT_TRUE(refused(quickSettings(server.url("/pkg.exe"), "", noPath), noPath));
+    EXPECT_TRUE(refused(
+        quickSettings(server.url("/notes.txt"), folder.file("notes.txt"), wrongType), wrongType));
+    EXPECT_TRUE(refused(quickSettings("file:///etc/hostname", folder.file("h.exe"), otherScheme),
+                        otherScheme));
+    EXPECT_TRUE(server.requests().empty());
+    EXPECT_TRUE(fs::is_empty(folder.path()));
+
+    // Name endings compare without regard to case.
+    DownloadSettings settings =
+        quickSettings(server.url("/pkg.exe"), folder.file("P.EXE"), upperCase);
+    const auto end = runToEnd(downloader, settings, upperCase);
+    ASSERT_TRUE(end);
+    EXPECT_EQ(end->kind, Finished);
+}
+
+TEST(Download, LoginIsSentOnlyWhenNamed) {
+    PackageServer server([](httplib::Server& s) {
+        s.Get("/pkg.exe", [](const auto& req, auto& res) { serve(req, res, {makePackage(1000)}); });
+    });
+    ScratchFolder folder;
+    HookRecorder anonymous;
+    HookRecorder none;
+    Downloader downloader;
+
+    DownloadSettings settings =
+        quickSettings(server.url("/pkg.exe"), folder.file("a.exe"), anonymous);
+    settings.userName = DownloadSettings().userName;
+    settings.password = DownloadSettings().password;
+    ASSERT_TRUE(runToEnd(downloader, settings, anonymous));
+
+    settings = quickSettings(server.url("/pkg.exe"), folder.file("b.exe"), none);
+    ASSERT_TRUE(runToEnd(downloader, settings, none));
+
+    const auto requests = server.requests();
+    ASSERT_EQ(requests.size(), 2u);
+    EXPECT_EQ(requests[0].authorization, "Basic YW5vbnltb3VzOmZ0cEBzb3J2by5leGFtcGxl");
+    EXPECT_EQ(requests[1].authorization, "");
+}
+
+TEST(Download, SizesBeyondThirtyTwoBitsSaturate) {
+    const std::string start = makePackage(64 * 1024);
+    PackageServer server([&](httplib::Server& s) {
+        s.Get("/huge.exe", [&](const auto&, auto& res) {
+            res.set_content_provider(5'000'000'000, "application/octet-stream",
+                                     [&](std::size_t offset, std::size_t, httplib::DataSink& sink) {
+                                         if (offset > 0) return false;
+                                         return sink.write(start.data(), start.size());
+                                     });
+        });
+    });
+    ScratchFolder folder;
+    HookRecorder hooks;
+    Downloader downloader;
+    DownloadSettings settings = quickSettings(server.url("/huge.exe"), folder.file("h.exe"), hooks);
+    settings.maxRetries = 0;
+    ASSERT_TRUE(runToEnd(downloader, settings, hooks));
+    EXPECT_EQ(hooks.kinds(), (Kinds{SizeKnown, Failed}));
+    EXPECT_EQ(hooks.events().front().c, std::numeric_limits<int32_t>::max());
+    EXPECT_FALSE(fs::exists(folder.file("h.exe")));
+}
+
+} // namespace
+} // namespace sorvo::download::testing
